@@ -1,0 +1,117 @@
+"""The seeds that the fuzzer begins with: SEEDS[target] is a list of bytes. Those of findings stand at the end of their list."""
+import base64
+import pathlib
+import struct
+import sys
+import zlib
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(ROOT / "tests/shell/modules/hostile"))
+import pe
+
+
+def block(*nodes):
+    return b"xmlbin" + struct.pack("<I", 0x100) + b"".join(nodes)
+
+
+def word(value):
+    return struct.pack("<i", value)
+
+
+def string(text):
+    return word(len(text)) + text.encode("utf-16-le")
+
+
+def element(name, count):
+    return word(2) + string(name) + word(count)
+
+
+def attribute(name, value):
+    return word(3) + string(name) + string(value)
+
+
+def module(machine=0x14C, characteristics=0x2102, sections=1, imports=(b"a.dll", b"b.dll"), cut=0):
+    """A module with one section that holds an import table."""
+    table, names = b"", b""
+    names_at = 0x1000 + 20 * (len(imports) + 1)
+    for name in imports:
+        table += struct.pack("<5I", 0, 0, 0, names_at + len(names), 0)
+        names += name + b"\0"
+    data = table + bytes(20) + names
+    optional = struct.pack("<HBB9I6H4I2H6I", 0x10B, 14, 0, *[0] * 6, 0x400000, 0x1000, 0x200, *[0] * 6, 0, 0x3000, 0x200, 0, 2, 0,
+                           *[0] * 5, 16)
+    directories = struct.pack("<4I", 0, 0, 0x1000, len(table)) + bytes(8 * 14)
+    head = b"MZ" + bytes(58) + struct.pack("<I", 64) + b"PE\0\0"
+    head += struct.pack("<2H3I2H", machine, sections, 0, 0, 0, 224, characteristics) + optional + directories
+    head += struct.pack("<8s6I2HI", b".idata", len(data), 0x1000, len(data), len(head) + 40, 0, 0, 0, 0, 0xC0000040)
+    whole = head + data
+    return whole[:len(whole) - cut]
+
+
+def packed(method, data, predictor=1, colors=1, bits=8, columns=4, shift=0, piece=7):
+    return bytes([method, predictor, colors, bits, columns, shift, piece]) + data
+
+
+TEXT = b"to be or not to be, that is the question; " * 4
+PNG_ROWS = b"".join(bytes([kind]) + bytes(range(kind, kind + 12)) for kind in range(6))
+
+SEEDS = {
+    "descriptors": [
+        block(element("a", 3), attribute("b", "c"), word(0) + string("text"), word(1) + word(-1)),
+        block(element("A", 2), element("B", 1), word(0) + word(-2), word(3) + word(-1) + word(-3)),
+        block(element("e", -5)),
+        block(attribute("a", "v")),
+        block(element("e", 1), element("e", 1), word(2) + word(-1) + word(0), b"more"),
+    ],
+    "xml": [path.read_bytes() for path in sorted(ROOT.glob("examples/plugins/*/plugin.xml"))] + [
+        b"<a/>",
+        "\ufeff<a b='\u00e9&#x1F600;'>\r\n&lt;<![CDATA[]]>&#13;<!-- c --><?p i?></a>".encode("utf-8"),
+        "\ufeff<!DOCTYPE a><a>x<b c=\"&quot;\"/>y</a>".encode("utf-16"),
+        b"<?xml version='1.0' encoding='UTF-8'?><CorvixRC><Plugin GUID='0x1,2,03,-4'/></CorvixRC>",
+    ],
+    "modules": [
+        module(),
+        bytes(pe.Module(plugin=b"xmlbin").bytes),
+        module(imports=()),
+        module(cut=12),
+        module(characteristics=0x102),
+        module(machine=0x8664),
+        module(sections=3),
+        b"MZ",
+        b"#!/bin/sh\n",
+    ],
+    "locations": [
+        b"ftp://ann:secret@host.org:21/a/b/c.tar.gz;type=i?x=1#top\n../d\nnew value",
+        b"http://a/b/c/d;p?q\n../../../g;x=1/../y#s/../x\n%41b",
+        b"http://[::1]:80\n//g?y\n#",
+        b"file:///C:/dir/a%20b.txt\n/D:/x\n..",
+        b"file://server/share/x\n../..//x\nD:",
+        b"file:///c|/CON\n.\n\x80\xd8\x00\x80\x00\x00",
+        b"C:\\dir\\a b#c%20;d.txt\n\\\\server\\share\\\x80\x00\xe4\n%C3%A4%zz%",
+        b"a:b/c\n..//x\n/",
+        b"mailto:someone@host\n?\n",
+    ],
+    "decoders": [
+        packed(1, zlib.compress(TEXT)),
+        packed(1, zlib.compress(TEXT)[:-6]),
+        packed(1, zlib.compress(PNG_ROWS), predictor=15, colors=3),
+        packed(1, zlib.compress(TEXT), predictor=2, colors=2, bits=4, columns=9),
+        packed(1, zlib.compress(bytes(40000))),
+        packed(2, bytes([0x80, 0x0B, 0x60, 0x50, 0x22, 0x0C, 0x0C, 0x85, 0x01])),
+        packed(2, bytes([0x80, 0x0B, 0x60, 0x50, 0x22, 0x0C, 0x0C, 0x85, 0x01]), piece=8, predictor=12),
+        packed(3, b"\x02abc\xfex\x80"),
+        packed(4, b"48 65 6c6C 6f2>"),
+        packed(5, base64.a85encode(TEXT) + b"~>"),
+        packed(5, b"<~z!!~>"),
+        packed(0, PNG_ROWS, predictor=10, colors=3),
+        packed(0, bytes(range(64)), predictor=2, colors=3, bits=16, columns=3),
+    ],
+    "settings": [
+        b"\x00-0x7fffffff\n2147483648",
+        b"\x01 -1.25E-2x\n1e999",
+        b"\x01.0000001e400\n5e-324",
+        b"\x02true\nfalse",
+        b"\x03two\none\none|two||three",
+        b"\x040xD922852A, 0x279643b9, 188, 0755\n",
+    ],
+}
