@@ -40,6 +40,23 @@ def attribute(name, value):
     return word(3) + string(name) + string(value)
 
 
+def ifd(order, after, *tags):
+    """A directory of a TIFF: rows of a tag, its type (3: 16 bits, 4: 32) and its one value."""
+    rows = b"".join(struct.pack(order + "2HI", tag, kind, 1) + struct.pack(order + ("H2x" if kind == 3 else "I"), value)
+                    for tag, kind, value in tags)
+    return struct.pack(order + "H", len(tags)) + rows + struct.pack(order + "I", after)
+
+
+def exif_of(order, orientation):
+    return (b"Exif\0\0" + (b"II" if order == "<" else b"MM") + struct.pack(order + "HI", 42, 8)
+            + ifd(order, 0, (271, 4, 0), (274, 3, orientation)))
+
+
+def jpeg_head(*applications):
+    segments = b"".join(b"\xff\xe1" + struct.pack(">H", len(data) + 2) + data for data in applications)
+    return b"\2\xff\xd8" + segments + b"\xff\xff\xc0" + struct.pack(">HB2HB", 11, 8, 24, 16, 1) + b"\1\x11\0"
+
+
 def module(machine=0x14C, characteristics=0x2102, sections=1, imports=(b"a.dll", b"b.dll"), cut=0):
     """A module with one section that holds an import table."""
     table, names = b"", b""
@@ -94,6 +111,27 @@ SEEDS = {
         far_import(),
         b"MZ",
         b"#!/bin/sh\n",
+    ],
+    "images": [
+        b"\0\x89PNG\r\n\x1a\n\0\0\0\rIHDR" + struct.pack(">2I5B", 640, 480, 8, 6, 0, 0, 0),
+        b"\1BM" + struct.pack("<3I", 78, 0, 54) + struct.pack("<Iii2H", 40, 3, -2, 1, 24) + bytes(24),
+        b"\1BM" + struct.pack("<3I", 78, 0, 26) + struct.pack("<I4H", 12, 3, 2, 1, 24),
+        jpeg_head(),
+        jpeg_head(exif_of("<", 6)),
+        jpeg_head(exif_of(">", 8), exif_of("<", 3)),
+        b"\3II*\0" + struct.pack("<I", 8) + ifd("<", 38, (256, 3, 1), (257, 4, 70000)) + ifd("<", 0, (256, 3, 5), (257, 3, 1)),
+        b"\3MM\0*" + struct.pack(">I", 8) + ifd(">", 8, (256, 4, 7), (257, 4, 9)),  # its pages lead in a circle
+    ],
+    "texts": [
+        b"one\ntwo\r\nthree\rfour\r\n",
+        "\ufeffgr\u00fc\u00dfe\n\U0001d11e\r\n".encode("utf-8"),
+        "\ufeffa\r\nb\n".encode("utf-16-le"),
+        "\ufeffa\r\nb\u0416\r".encode("utf-16-be"),
+        "no mark, but much of it Latin\r\n".encode("utf-16-le"),
+        "likewise\n".encode("utf-16-be"),
+        b"Gr\xfc\xdfe\r\n",
+        b"\xff\xfe\x00\xd8\r\x00",
+        b"\xed\xa0\x80\xc0\x80\xf4\x90\x80\x80",
     ],
     "locations": [
         b"ftp://ann:secret@host.org:21/a/b/c.tar.gz;type=i?x=1#top\n../d\nnew value",
